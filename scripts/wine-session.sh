@@ -3,7 +3,7 @@
 # Each started process is stopped by its own id at the end.
 
 SETUP_ROOT=${SETUP_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export WINEPREFIX=${WINEPREFIX:-$SETUP_ROOT/build/wineprefix}
+export WINEPREFIX=${WINEPREFIX:-$SETUP_ROOT/${SETUP_BUILD_DIR:-build}/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 export WINEARCH=win64
