@@ -6,7 +6,8 @@ if(CMAKE_CURRENT_LIST_DIR STREQUAL CMAKE_CURRENT_SOURCE_DIR)
     target_sources(setup_kit PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/TarnNLControls.cpp
         ${CMAKE_CURRENT_LIST_DIR}/TarnNLProgressBar.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/TarnNLEdit.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/TarnNLEdit.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/nl_background.cpp)
     target_link_libraries(setup_kit PUBLIC setup_kit_portable)
 else()
     add_library(setup_kit_portable STATIC
