@@ -128,6 +128,25 @@ TEST(CheckBoxPixels, BackgroundFollowsFocusAndEnabled) {
     EXPECT_EQ(s.At(30, 8), 0x0000FFu) << "disabled";
 }
 
+TEST(CheckBoxPixels, TransparentShowsThePictureBehindDarkenedWhileFocused) {
+    SolidPicture picture(RGB(100, 150, 200));
+    Box box(40, 16);
+    box.control->SetTransparent(true);
+    box.control->SetImage(picture.image);
+    PixelSurface s(40, 16);
+    box.PaintInto(s);
+    EXPECT_EQ(s.At(30, 8), RGB(100, 150, 200)) << Hex(s.At(30, 8));
+    box.control->SetFocus();
+    box.PaintInto(s);
+    EXPECT_EQ(s.At(30, 8), RGB(90, 140, 190)) << "darkened by 10: " << Hex(s.At(30, 8));
+    box.control->SetImage(nullptr);
+    box.PaintInto(s);
+    EXPECT_EQ(s.At(30, 8), ColorToRGB(clWindow)) << "no picture, focused: FocusedColor";
+    box.form->SetFocus();
+    box.PaintInto(s);
+    EXPECT_EQ(s.At(30, 8), ColorToRGB(box.control->TControl::Color())) << "no picture: the control colour";
+}
+
 TEST(CheckBoxPixels, TheInstallersBlackBoxWithTheTick) {
     Box box(13, 13);
     TTarnNLCheckBox& c = *box.control;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "forms/form.h"
+#include "forms/stdctrls.h"
 #include "pixel_surface.h"
 #include "window_support.h"
 
@@ -78,5 +79,23 @@ inline bool Near(COLORREF a, COLORREF b, int tolerance) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
+
+} // namespace testing_support
+
+namespace testing_support {
+
+// An image on the shared form whose bitmap is one colour; freed with the object.
+struct SolidPicture {
+    forms::TImage* image;
+    explicit SolidPicture(COLORREF colour) : image(new forms::TImage(SharedHostForm())) {
+        forms::TBitmap& b = image->Picture().Bitmap();
+        b.SetSize(300, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 300; ++x) b.SetPixel(x, y, colour);
+    }
+    ~SolidPicture() { delete image; }
+    SolidPicture(const SolidPicture&) = delete;
+    SolidPicture& operator=(const SolidPicture&) = delete;
+};
 
 } // namespace testing_support

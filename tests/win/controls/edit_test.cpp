@@ -422,6 +422,25 @@ TEST(EditPixels, AlignmentPlacesTheText) {
     EXPECT_EQ(caret.x, 100 - 3) << "the text ends at W - M";
 }
 
+TEST(EditPixels, TransparentShowsThePictureBehindDarkenedWhileFocused) {
+    SolidPicture picture(RGB(100, 150, 200));
+    Field f(120, 23);
+    TTarnNLEdit& e = *f.control;
+    e.SetOutline(otNone);
+    e.SetTransparent(true);
+    e.SetImage(picture.image);
+    PixelSurface s(120, 23);
+    f.PaintInto(s);
+    EXPECT_EQ(s.At(60, 12), RGB(100, 150, 200)) << Hex(s.At(60, 12));
+    e.SetFocus();
+    f.PaintInto(s);
+    EXPECT_EQ(s.At(60, 12), RGB(90, 140, 190)) << Hex(s.At(60, 12));
+    e.SetImage(nullptr);
+    e.SetFocusedColor(0x00FF00);
+    f.PaintInto(s);
+    EXPECT_EQ(s.At(60, 12), 0x00FF00u) << "no picture, focused: FocusedColor";
+}
+
 TEST(EditPixels, DisabledFieldKeepsItsFrameAndShowsTextInTheFontColour) {
     Field f(120, 23);
     TTarnNLEdit& e = *f.control;

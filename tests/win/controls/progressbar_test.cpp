@@ -322,6 +322,20 @@ TEST(ProgressBarPixels, EmptyRangeAndPositionOutsideIt) {
     }
 }
 
+TEST(ProgressBarPixels, TransparentShowsThePictureBehindTheBar) {
+    SolidPicture picture(RGB(100, 150, 200));
+    Bar bar(100, 20);
+    bar.control->SetColor(0x0000C0);
+    bar.control->SetTransparent(true);
+    bar.control->SetImage(picture.image);
+    bar.control->SetPosition(5);
+    PixelSurface s(100, 20);
+    bar.PaintInto(s);
+    EXPECT_EQ(s.At(70, 10), RGB(100, 150, 200)) << "right of the fill";
+    EXPECT_EQ(s.At(1, 1), RGB(100, 150, 200)) << "in the margin";
+    EXPECT_EQ(s.At(20, 10), 0x0000C0u) << "the fill";
+}
+
 TEST(ProgressBarProperties, PositionIsLimitedOnWriteOnly) {
     Bar bar(100, 20);
     TTarnNLProgressBar& b = *bar.control;
