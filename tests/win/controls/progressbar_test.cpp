@@ -336,6 +336,21 @@ TEST(ProgressBarPixels, TransparentShowsThePictureBehindTheBar) {
     EXPECT_EQ(s.At(20, 10), 0x0000C0u) << "the fill";
 }
 
+TEST(ProgressBarPixels, TheOutlineLiesOverAFillThatReachesTheEdge) {
+    Bar bar(100, 20);
+    bar.control->SetColor(0x0000C0);
+    bar.control->SetMargin(0);
+    bar.control->SetPosition(10);
+    bar.control->SetOutline(true);
+    PixelSurface s(100, 20);
+    bar.PaintInto(s);
+    EXPECT_EQ(s.At(98, 10), 0x0000C0u);
+    EXPECT_EQ(s.At(99, 10), 0u) << "the frame over the fill's last column";
+    EXPECT_EQ(s.At(50, 18), 0x0000C0u);
+    EXPECT_EQ(s.At(50, 19), 0u);
+    EXPECT_EQ(s.At(50, 0), 0u);
+}
+
 TEST(ProgressBarProperties, PositionIsLimitedOnWriteOnly) {
     Bar bar(100, 20);
     TTarnNLProgressBar& b = *bar.control;
