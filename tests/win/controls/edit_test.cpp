@@ -233,7 +233,7 @@ bool UseEightPixelFont(TTarnNLEdit& e) {
     return false;
 }
 
-TEST(EditHitTest, ThePartsExamplesWithAnEightPixelFont) {
+TEST(EditHitTest, HitsAndScrollingWithAnEightPixelFont) {
     Field f(100, 23);
     TTarnNLEdit& e = *f.control;
     if (!UseEightPixelFont(e)) GTEST_SKIP() << "no 8-pixel fixed font here; the model's unit tests cover the rules";
