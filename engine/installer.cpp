@@ -1,7 +1,7 @@
 #include "installer.h"
 
 #include <cmath>
-#include <vector>
+#include <memory>
 #include <windows.h>
 
 #include "../os/files.h"
@@ -27,6 +27,28 @@ public:
 private:
     HANDLE h_;
 };
+
+// Copies `size` bytes of the stream into an open file through the bounded copy
+// buffer; false when the stream cannot deliver them or the file takes them not.
+// A size of 0 or less writes nothing.
+bool CopyFromStream(DecompressionStream& stream, HANDLE file, int32_t size) {
+    if (size <= 0) return true;
+    // Not zero-filled: the stream overwrites every byte that is written out.
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kCopyBufferSize]);
+    uint32_t left = static_cast<uint32_t>(size);
+    try {
+        while (left > 0) {
+            const DWORD n = left < kCopyBufferSize ? left : static_cast<DWORD>(kCopyBufferSize);
+            stream.ReadExact(buffer.get(), n);
+            DWORD written = 0;
+            if (!WriteFile(file, buffer.get(), n, &written, nullptr) || written != n) return false;
+            left -= n;
+        }
+    } catch (const EDecompressionError&) {
+        return false;
+    }
+    return true;
+}
 
 // Clears the stream pointer on every way out of the run.
 struct StreamScope {
@@ -76,15 +98,21 @@ bool Installer::InstallFiles(const std::string& destination) {
         }
 
         const std::string fullPath = folder + f.name;
-        if (!os::FileExists(fullPath)) {
-            os::UniqueFile created(CreateFileW(os::Widen(fullPath).c_str(), GENERIC_WRITE, 0, nullptr,
-                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const std::wstring widePath = os::Widen(fullPath);
+        // Most targets are new: creating one only when it is absent answers
+        // "does it exist" and opens it for writing in one call. When that fails,
+        // the usual steps decide, so the outcome is the same either way.
+        os::UniqueFile created(CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!created && !os::FileExists(fullPath)) {
+            created.reset(CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!created) {
                 ui_.ShowMessageDlg(kCriticalError, "Nelze vytvořit cílové soubory.", kIconError, kButtonsOk);
                 result = false;
                 return false;
             }
-        } else {
+        } else if (!created) {
             const int answer = ui_.ShowMessageDlg(
                 "Setup", "Soubor \"" + fullPath + "\" existuje.\r\nChcete ho přepsat ?", kIconQuestion,
                 kButtonsYesNo);
@@ -103,7 +131,16 @@ bool Installer::InstallFiles(const std::string& destination) {
             }
         }
 
-        if (!WriteEntry(fullPath, f.size)) {
+        // A file created empty just now is written through the handle that
+        // created it (and closed before anything else happens to it).
+        bool written;
+        if (created) {
+            written = CopyFromStream(*FPackageStream, created.get(), f.size);
+            created.reset();
+        } else {
+            written = WriteEntry(fullPath, f.size);
+        }
+        if (!written) {
             ui_.ShowMessageDlg(kCriticalError, "Nelze vytvořit cílový soubor " + fullPath + " .", kIconError,
                                kButtonsOk);
             result = false;
@@ -124,22 +161,7 @@ bool Installer::WriteEntry(const std::string& fullPath, int32_t size) {
     os::UniqueFile file(CreateFileW(os::Widen(fullPath).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw EFOpenError("Cannot open file " + fullPath);
-    if (size <= 0) return true;
-
-    std::vector<uint8_t> buffer(kCopyBufferSize);
-    uint32_t left = static_cast<uint32_t>(size);
-    try {
-        while (left > 0) {
-            const DWORD n = left < buffer.size() ? left : static_cast<DWORD>(buffer.size());
-            FPackageStream->ReadExact(buffer.data(), n);
-            DWORD written = 0;
-            if (!WriteFile(file.get(), buffer.data(), n, &written, nullptr) || written != n) return false;
-            left -= n;
-        }
-    } catch (const EDecompressionError&) {
-        return false;
-    }
-    return true;
+    return CopyFromStream(*FPackageStream, file.get(), size);
 }
 
 void Installer::UpdateInstallProgress() {
