@@ -10,10 +10,12 @@
 #include <map>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/post_install.h"
 #include "engine/setup_file.h"
 #include "os/com.h"
 #include "os/text.h"
+#include "postinstall_support.h"
 #include "test_support.h"
 
 using namespace testwin;
@@ -179,6 +181,36 @@ TEST_F(ShortcutsTest, FolderLookupsThatComeBackEmptyOrUnusable) {
             DeleteFileW(os::Widen(p).c_str());
         }
     }
+}
+
+// The shell link class redirected to one that nobody serves, for the object's life.
+class ShellLinkUnavailable {
+public:
+    ShellLinkUnavailable() {
+        testpost::SetRegValue(HKEY_LOCAL_MACHINE, 0, kTreatAs, "", REG_SZ,
+                              testpost::RegText("{6B1F0C52-3D4E-4A7B-9C1D-2E5F8A9B0C33}"));
+    }
+    ~ShellLinkUnavailable() { testpost::DeleteRegTree(HKEY_LOCAL_MACHINE, 0, kTreatAs); }
+
+private:
+    static constexpr const char* kTreatAs = "Software\\Classes\\CLSID\\{00021401-0000-0000-C000-000000000046}\\TreatAs";
+};
+
+TEST_F(ShortcutsTest, AShellLinkObjectThatCannotBeHadIsAnError) {
+    List("ukázka.exe");
+    const std::string desktop = SystemFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    RemoveAtEnd cleanup{{desktop + "\\" + title_ + ".lnk"}, {}};
+    ShellLinkUnavailable unavailable;
+    try {
+        setup::CreateShortcuts(dest_.path());
+        FAIL() << "no error";
+    } catch (const setup::EOSError& e) {
+        EXPECT_EQ(e.code(), static_cast<unsigned long>(REGDB_E_CLASSNOTREG));
+        // The system's text; Wine has none for this code, so the code itself.
+        const std::string text = os::SysErrorMessage(REGDB_E_CLASSNOTREG);
+        EXPECT_EQ(e.what(), text.empty() ? "OLE error 80040154" : text);
+    }
+    EXPECT_FALSE(Exists(desktop + "\\" + title_ + ".lnk"));
 }
 
 } // namespace
