@@ -81,18 +81,17 @@ void TTarnNLEdit::CreateParams(TCreateParams& params) {
     control_style_ = (control_style_ | csOpaque | csSetCaption) & ~csAcceptsControls;
 }
 
+// Outside painting the canvas is an off-screen one: mouse hits measure there.
 int TTarnNLEdit::GetTextWidth(const std::string& text) {
-    if (!FMeasureCanvas) {
-        FMeasureDC.reset(::CreateCompatibleDC(nullptr));
-        FMeasureCanvas = std::make_unique<TCanvas>(FMeasureDC.get());
-    }
-    FMeasureCanvas->Font = Font();
-    return FMeasureCanvas->TextWidth(text);
+    TCanvas& canvas = Canvas();
+    canvas.Font = Font();
+    return canvas.TextWidth(text);
 }
 
 int TTarnNLEdit::GetTextHeight() {
-    GetTextWidth(std::string());
-    return FMeasureCanvas->TextHeight("Wg");
+    TCanvas& canvas = Canvas();
+    canvas.Font = Font();
+    return canvas.TextHeight("Wg");
 }
 
 EditModel& TTarnNLEdit::SizedModel() {

@@ -73,9 +73,6 @@ private:
     TOutlineType FOutline = otSimpleShaded;
     bool FTransparent = false;
     forms::TImage* FImage = nullptr;
-    // Text is measured outside painting too (mouse hits), on a DC of our own.
-    forms::UniqueDC FMeasureDC;
-    std::unique_ptr<forms::TCanvas> FMeasureCanvas;
 };
 
 } // namespace kit
