@@ -33,6 +33,12 @@ wine_session_start() {
     # Start Wine's own services now, detached from our output: started by the
     # first test they would inherit its pipes and keep ctest waiting.
     wine wineboot >/dev/null 2>&1 </dev/null
+    # A wine64-only prefix lacks the 32-bit view's program-files folder that
+    # 64-bit Windows has; the installer reads the registry as a 32-bit program.
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir /reg:32 \
+        >/dev/null 2>&1 </dev/null ||
+        wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir /t REG_SZ \
+            /d 'C:\Program Files (x86)' /reg:32 /f >/dev/null 2>&1 </dev/null
 }
 
 wine_session_stop() {

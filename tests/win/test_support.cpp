@@ -37,7 +37,7 @@ ScratchFolder::~ScratchFolder() {
 
 void BuildPackage(const std::string& folder, const std::vector<Entry>& entries, const std::string& extraKeys) {
     ScratchFolder sources("src");
-    std::string manifest = extraKeys;
+    std::string manifest = setup::Cp1250ToUtf8(extraKeys);
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string src = sources / ("f" + std::to_string(i));
         WriteFileBytes(src, entries[i].content);

@@ -32,7 +32,7 @@ struct Entry {
 
 // Writes SETUP.LST and SETUP.PKG for the entries into `folder` with the package builder.
 void BuildPackage(const std::string& folder, const std::vector<Entry>& entries,
-                  const std::string& extraKeys = "");
+                  const std::string& extraKeys = "");  // manifest lines, cp1250 like every text here
 
 std::string ReadFileBytes(const std::string& path);      // throws when missing
 void WriteFileBytes(const std::string& path, const std::string& data);

@@ -1,0 +1,371 @@
+// The wizard window driven through its handlers, with the dialogs and the
+// folder picker answered by a script, against real files under Wine.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <deque>
+
+#include "engine/destination.h"
+#include "engine/errors.h"
+#include "engine/setup_file.h"
+#include "forms/application.h"
+#include "os/files.h"
+#include "os/text.h"
+#include "test_support.h"
+#include "wizard/Main.h"
+
+using namespace testwin;
+using wizard::TfrmMain;
+
+namespace {
+
+struct Shown {
+    std::string header, text;
+    int icon, buttons;
+};
+
+class PageFlowTest : public testing::Test {
+protected:
+    PageFlowTest() : installer_("wiz"), target_("wizdest") { setup::SetInstallerFolder(installer_.path() + "\\"); }
+    ~PageFlowTest() override {
+        delete form_;
+        setup::SetInstallerFolder("");
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    void MakeForm() {
+        wizard::WizardServices s;
+        s.ShowMessageDlg = [this](const std::string& h, const std::string& t, int i, int b) {
+            shown_.push_back({h, t, i, b});
+            if (answers_.empty()) return 1;
+            const int a = answers_.front();
+            answers_.pop_front();
+            return a;
+        };
+        s.SelectDirectory = [this](std::string& folder) {
+            if (picked_.empty()) return false;
+            folder = picked_;
+            return true;
+        };
+        form_ = forms::Create<TfrmMain>(forms::Application(), s);
+    }
+    void Package(const std::string& keys = "AppTitle=Účetní doplněk\nAppEXE=app.exe\nICON=0\n") {
+        BuildPackage(installer_.path(), {{"app.exe", "(AppPath)", "", false, "program"},
+                                         {"readme.txt", "(AppPath)", "doc", false, "čti"}},
+                     keys);
+    }
+    // Page 3 with the destination typed in.
+    void GoToDestination(const std::string& folder) {
+        form_->FormShow(form_);
+        form_->Next_ButtonClick(form_);
+        form_->Label10Click(form_);
+        form_->Next_ButtonClick(form_);
+        form_->Edit1->SetText(folder);
+        shown_.clear();
+    }
+    bool Visible(int page) const { return form_->Page(page)->Visible(); }
+    int VisiblePages() const {
+        int n = 0;
+        for (int i = 1; i <= 4; ++i) n += Visible(i);
+        return n;
+    }
+    void ExpectButtons(bool previous, bool next, bool storno, bool finish) {
+        EXPECT_EQ(form_->Previous_Button->Enabled(), previous);
+        EXPECT_EQ(form_->Next_Button->Enabled(), next);
+        EXPECT_EQ(form_->Storno_Button->Visible(), storno);
+        EXPECT_EQ(form_->Finish_Button->Visible(), finish);
+    }
+
+    ScratchFolder installer_, target_;
+    TfrmMain* form_ = nullptr;
+    std::vector<Shown> shown_;
+    std::deque<int> answers_;
+    std::string picked_;
+};
+
+TEST_F(PageFlowTest, StartShowsTheWelcomePageWithTheTitle) {
+    Package();
+    MakeForm();
+    form_->FormShow(form_);
+    EXPECT_EQ(form_->FPageIndex, 1);
+    EXPECT_TRUE(Visible(1));
+    EXPECT_EQ(VisiblePages(), 1);
+    EXPECT_EQ(form_->ProgramLabel->Caption(), "Instalace - Účetní doplněk ");
+    EXPECT_EQ(form_->Label1->Caption(), "Vítejte při instalaci programu:  Účetní doplněk");
+    EXPECT_FALSE(form_->FCreateShortcuts);
+    EXPECT_TRUE(shown_.empty());
+    ExpectButtons(false, true, true, false);
+}
+
+TEST_F(PageFlowTest, TheIconSwitch) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true}, {"ICON=\n", true}, {"ICON=1\n", true}, {"ICON= 1\n", false}, {"ICON=0\n", false}, {"ICON=yes\n", false}};
+    for (const auto& [keys, expected] : cases) {
+        Package(keys);
+        delete form_;
+        MakeForm();
+        form_->FormShow(form_);
+        EXPECT_EQ(form_->FCreateShortcuts, expected) << keys;
+    }
+}
+
+TEST_F(PageFlowTest, ADamagedPackageEndsTheProgram) {
+    Package();
+    WriteFileBytes(installer_ / "SETUP.PKG", "cut");
+    MakeForm();
+    form_->FormShow(form_);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].header, "Chyba");
+    EXPECT_EQ(shown_[0].text, "Instalační soubory jsou poškozeny,\r\nnelze pokračovat v instalaci.");
+    EXPECT_EQ(shown_[0].icon, 16);
+    EXPECT_EQ(shown_[0].buttons, 0);
+    MSG m;
+    EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(PageFlowTest, NoListKeepsTheDesignCaptions) {
+    MakeForm();
+    try {
+        form_->FormShow(form_);
+        FAIL() << "no error";
+    } catch (const setup::EInOutError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_TRUE(Visible(1));
+    EXPECT_EQ(form_->ProgramLabel->Caption(), "Instalace");
+    EXPECT_EQ(form_->Label1->Caption(), "Vítejte při instalaci programu:  ");
+    EXPECT_FALSE(form_->FCreateShortcuts);
+}
+
+TEST_F(PageFlowTest, TheLicenceCheckBoxGatesNext) {
+    Package();
+    MakeForm();
+    form_->FormShow(form_);
+    form_->Next_ButtonClick(form_);
+    EXPECT_EQ(form_->FPageIndex, 2);
+    EXPECT_TRUE(Visible(2));
+    EXPECT_EQ(VisiblePages(), 1);
+    ExpectButtons(true, false, true, false);
+
+    form_->Label10Click(form_);
+    EXPECT_TRUE(form_->SouhlasimCheckBox->Checked());
+    EXPECT_TRUE(form_->Next_Button->Enabled());
+    form_->Label10Click(form_);
+    EXPECT_FALSE(form_->SouhlasimCheckBox->Checked());
+    EXPECT_FALSE(form_->Next_Button->Enabled());
+    // The box toggled by its own click, then the handler follows it.
+    form_->SouhlasimCheckBox->SetChecked(true);
+    form_->SouhlasimCheckBoxClick(form_->SouhlasimCheckBox);
+    EXPECT_TRUE(form_->Next_Button->Enabled());
+
+    // Forward unchecks the box but leaves Next enabled; back again disables it.
+    form_->Next_ButtonClick(form_);
+    EXPECT_EQ(form_->FPageIndex, 3);
+    EXPECT_FALSE(form_->SouhlasimCheckBox->Checked());
+    ExpectButtons(true, true, true, false);
+    form_->Previous_ButtonClick(form_);
+    EXPECT_EQ(form_->FPageIndex, 2);
+    EXPECT_FALSE(form_->SouhlasimCheckBox->Checked());
+    ExpectButtons(true, false, true, false);
+    form_->Previous_ButtonClick(form_);
+    EXPECT_TRUE(Visible(1));
+    ExpectButtons(false, true, true, false);
+}
+
+TEST_F(PageFlowTest, TheProposedFolder) {
+    Package("AppTitle=Doplněk\nDEFAULTDIR= Složka \n");
+    MakeForm();
+    form_->FormShow(form_);
+    form_->Next_ButtonClick(form_);
+    form_->Next_ButtonClick(form_);
+    EXPECT_EQ(form_->Label2->Caption(), "Zadejte cílový adresář:");
+    const std::string base = setup::GetProgramFilesBase();
+    EXPECT_EQ(form_->Edit1->Text(), (base.empty() ? "C:" : base) + "\\Složka");
+
+    // Without DEFAULTDIR the title names the folder, untrimmed.
+    Package("AppTitle= Doplněk\n");
+    form_->Previous_ButtonClick(form_);
+    form_->Next_ButtonClick(form_);
+    EXPECT_EQ(form_->Edit1->Text(), (base.empty() ? "C:" : base) + "\\ Doplněk");
+
+    // POHODA wanted but not installed: the field stays empty and Next says so.
+    Package("AppTitle=Doplněk\nPOHODADIR=1\n");
+    form_->Previous_ButtonClick(form_);
+    form_->Next_ButtonClick(form_);
+    EXPECT_EQ(form_->Label2->Caption(), "Zadejte cílový adresář (adresář aplikace POHODA):");
+    EXPECT_EQ(form_->Edit1->Text(), "");
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Je nutno zadat cílový adresář!");
+    EXPECT_EQ(shown_[0].icon, 48);
+    EXPECT_EQ(form_->FPageIndex, 3);
+    EXPECT_TRUE(Visible(3));
+}
+
+TEST_F(PageFlowTest, AMissingFolderIsCreatedOnRequestAndInstalled) {
+    Package();
+    MakeForm();
+    const std::string folder = target_ / "nová složka";
+    GoToDestination(folder);
+
+    answers_ = {setup::mrNo};
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].header, "Setup");
+    EXPECT_EQ(shown_[0].text, "Adresář neexistuje. Chcete jej vytvořit ?");
+    EXPECT_EQ(shown_[0].icon, 0);
+    EXPECT_EQ(shown_[0].buttons, 4);
+    EXPECT_EQ(form_->FPageIndex, 3);
+    EXPECT_EQ(form_->Edit1->Text(), folder);
+    EXPECT_FALSE(Exists(folder));
+
+    shown_.clear();
+    answers_ = {setup::mrYes};
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].text, "Aplikace byla úspěšně nainstalována.");
+    EXPECT_EQ(shown_[1].icon, 0);
+    EXPECT_EQ(ReadFileBytes(folder + "\\app.exe"), "program");
+    EXPECT_EQ(ReadFileBytes(folder + "\\doc\\readme.txt"), "čti");
+    EXPECT_TRUE(Visible(4));
+    EXPECT_EQ(form_->ProgressBar1->Position(), 100);
+    ExpectButtons(false, false, false, true);
+    EXPECT_EQ(forms::Screen()->Cursor(), forms::crDefault);
+}
+
+TEST_F(PageFlowTest, FoldersThatCannotBeMadeAndBlankNames) {
+    Package();
+    MakeForm();
+    GoToDestination(target_ / "missing\\deeper");
+    answers_ = {setup::mrYes};
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].text, "Adresář neexistuje a nelze jej vytvořit.");
+    EXPECT_EQ(shown_[1].icon, 48);
+    EXPECT_EQ(form_->FPageIndex, 3);
+
+    shown_.clear();
+    form_->Edit1->SetText("   ");
+    answers_ = {setup::mrNo};
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Adresář neexistuje. Chcete jej vytvořit ?");
+}
+
+TEST_F(PageFlowTest, AFailedInstallationLeavesOnlyFinish) {
+    Package();
+    std::string list = ReadFileBytes(installer_ / "SETUP.LST");
+    list.replace(list.find(",0,7\r\n"), 6, ",0,700\r\n");
+    WriteFileBytes(installer_ / "SETUP.LST", list);
+    MakeForm();
+    GoToDestination(target_.path());
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].header, "Kritická chyba");
+    EXPECT_EQ(shown_[1].header, "Setup");
+    EXPECT_EQ(shown_[1].text, "Aplikace nebyla nainstalována z důvodu kritické chyby.");
+    EXPECT_EQ(shown_[1].icon, 16);
+    ExpectButtons(false, false, false, true);
+}
+
+TEST_F(PageFlowTest, AnUncaughtErrorLeavesTheRunOnPageFourAndAllowsAnotherTry) {
+    Package();
+    MakeForm();
+    GoToDestination(target_.path());
+    WriteFileBytes(target_ / "app.exe", "old");
+    SetFileAttributesW(os::Widen(target_ / "app.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+    answers_ = {setup::mrYes};
+    EXPECT_THROW(form_->Next_ButtonClick(form_), setup::EFOpenError);
+    EXPECT_TRUE(Visible(4));
+    ExpectButtons(true, true, true, false);
+
+    form_->Previous_ButtonClick(form_);
+    EXPECT_TRUE(Visible(3));
+    EXPECT_EQ(form_->Edit1->Text(), target_.path());
+    SetFileAttributesW(os::Widen(target_ / "app.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
+    shown_.clear();
+    answers_ = {setup::mrYes};
+    form_->Next_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].text, "Aplikace byla úspěšně nainstalována.");
+    EXPECT_EQ(ReadFileBytes(target_ / "app.exe"), "program");
+}
+
+TEST_F(PageFlowTest, StornoAsksFirst) {
+    Package();
+    MakeForm();
+    form_->FormShow(form_);
+    form_->Show();
+    answers_ = {setup::mrCancel};
+    form_->Storno_ButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Opravdu chcete ukončit instalaci ?");
+    EXPECT_EQ(shown_[0].icon, 48);
+    EXPECT_EQ(shown_[0].buttons, 1);
+    EXPECT_TRUE(form_->Visible());
+    answers_ = {setup::mrOk};
+    form_->Storno_ButtonClick(form_);
+    EXPECT_FALSE(form_->Visible());
+}
+
+TEST_F(PageFlowTest, TheBrowseButton) {
+    Package();
+    MakeForm();
+    GoToDestination("");
+    picked_ = target_.path();
+    form_->DestinationFolderButtonClick(form_);
+    EXPECT_EQ(form_->Edit1->Text(), target_.path());
+    EXPECT_TRUE(shown_.empty());
+
+    picked_ = target_ / "vybraná";
+    answers_ = {setup::mrCancel};
+    form_->DestinationFolderButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "Adresář neexistuje. Chcete jej vytvořit ?");
+    EXPECT_EQ(shown_[0].buttons, 1);
+    EXPECT_FALSE(Exists(picked_));
+    answers_ = {setup::mrOk};
+    form_->DestinationFolderButtonClick(form_);
+    EXPECT_TRUE(os::DirectoryExists(picked_));
+    EXPECT_EQ(form_->Edit1->Text(), picked_);
+
+    shown_.clear();
+    picked_ = target_ / "a\\b";
+    answers_ = {setup::mrOk};
+    form_->DestinationFolderButtonClick(form_);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].text, "Adresář nelze vytvořit.");
+    EXPECT_EQ(shown_[1].icon, 48);
+    EXPECT_EQ(shown_[1].buttons, 1);
+
+    shown_.clear();
+    picked_.clear();
+    form_->DestinationFolderButtonClick(form_);
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(PageFlowTest, TheFadeInRunsFiftyTwoTicks) {
+    Package();
+    MakeForm();
+    form_->FAlpha = 0;
+    form_->Timer2->SetEnabled(true);
+    std::vector<int> alphas;
+    for (int tick = 0; tick < 52; ++tick) {
+        ASSERT_TRUE(form_->Timer2->Enabled()) << tick;
+        form_->Timer2Timer(form_->Timer2);
+        alphas.push_back(form_->FAlpha);
+    }
+    EXPECT_EQ(alphas.front(), 5);
+    EXPECT_EQ(alphas[50], 255);
+    EXPECT_EQ(alphas[51], 255);
+    EXPECT_FALSE(form_->Timer2->Enabled());
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 255);
+}
+
+} // namespace
