@@ -44,7 +44,7 @@ private:
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3 || argc > 4) {
+    if (argc < 3 || argc > 4 || !*argv[1]) {
         fputs("usage: setupcli INSTALLER_FOLDER DESTINATION [--overwrite|--keep]\n", stderr);
         return 2;
     }
