@@ -83,7 +83,8 @@ struct TBrush {
     bool operator==(const TBrush& o) const { return Color == o.Color && Style == o.Style; }
 };
 
-// Height is the character height in pixels (the cell without its internal leading).
+// Height is the character height in pixels (the cell without its internal
+// leading); a negative Height asks for a cell of -Height pixels instead.
 struct TFont {
     std::string Name = "MS Sans Serif";
     int Height = 11;
