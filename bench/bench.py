@@ -278,6 +278,7 @@ def main():
     text = report(args, started, machine, main_payloads, scaling, results, memory, sizes)
     print(text)
     if args.doc != "-":
+        os.makedirs(os.path.dirname(os.path.abspath(args.doc)), exist_ok=True)
         with open(args.doc, "w") as f:
             f.write(text)
         log(f"written to {args.doc}")
