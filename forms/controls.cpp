@@ -334,6 +334,9 @@ void TWinControl::CreateWnd() {
     RegisterWindowClass();
     TCreateParams p;
     CreateParams(p);
+    // Asking for the parent's window may have made the parent create its
+    // children's windows, this one among them: never make a second.
+    if (handle_) return;
     if (native_class_.empty()) {
         ::CreateWindowExW(p.ExStyle, kWindowClass, p.Caption.c_str(), p.Style, p.X, p.Y, p.Width, p.Height,
                           p.WndParent, nullptr, ::GetModuleHandleW(nullptr), this);

@@ -101,7 +101,13 @@ void TForm::SetVisible(bool visible) {
     if (visible) {
         HandleNeeded();
         PlaceWindow();
-        if (OnShow) OnShow(this);
+        // An error in OnShow is reported, and the window still appears as the
+        // handler left it.
+        try {
+            if (OnShow) OnShow(this);
+        } catch (...) {
+            Application()->HandleException();
+        }
         TControl::SetVisible(true);
         ::ShowWindow(handle_, SW_SHOW);
         ::SetForegroundWindow(handle_);
