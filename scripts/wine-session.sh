@@ -3,7 +3,9 @@
 # Each started process is stopped by its own id at the end.
 
 SETUP_ROOT=${SETUP_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export WINEPREFIX=${WINEPREFIX:-$SETUP_ROOT/${SETUP_BUILD_DIR:-build}/wineprefix}
+_setup_build=${SETUP_BUILD_DIR:-build}
+case $_setup_build in /*) ;; *) _setup_build=$SETUP_ROOT/$_setup_build ;; esac
+export WINEPREFIX=${WINEPREFIX:-$_setup_build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 export WINEARCH=win64

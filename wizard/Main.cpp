@@ -73,6 +73,11 @@ TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, int left, int top, co
     return l;
 }
 
+BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM list) {
+    if (IsWindowVisible(w) && IsWindowEnabled(w)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+    return TRUE;
+}
+
 } // namespace
 
 WizardServices WizardServices::Real() {
@@ -92,10 +97,7 @@ WizardServices WizardServices::Real() {
         bi.ulFlags = BIF_RETURNONLYFSDIRS;
         // The installer's other windows stay disabled while the picker is open.
         std::vector<HWND> disabled;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM l) -> BOOL {
-            if (IsWindowVisible(w) && IsWindowEnabled(w)) reinterpret_cast<std::vector<HWND>*>(l)->push_back(w);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&disabled));
+        EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
         for (HWND w : disabled) EnableWindow(w, FALSE);
         const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&bi);

@@ -15,6 +15,11 @@ start_setup() {
     local folder=$1; shift
     ( cd "$folder" && exec env "$@" wine Setup.exe >/dev/null 2>&1 </dev/null ) &
     SETUP_PID=$!
+    # The window's place is fixed: centred on the screen.
+    local screen
+    screen=$(xdotool getdisplaygeometry 2>/dev/null || echo "1024 768")
+    WX=$(( (${screen% *} - 643) / 2 )); WY=$(( (${screen#* } - 434) / 2 ))
+    [ "${SETUP_NO_WINDOW:-0}" = 1 ] && { sleep 1; return 0; }
     local i wid geo
     for i in $(seq 150); do
         for wid in $(xdotool search --onlyvisible --name '^Setup$' 2>/dev/null); do

@@ -63,7 +63,9 @@ check "top strip is black" same "$(pixel 01-welcome 300 10)" 000000
 check "button strip is black" same "$(pixel 01-welcome 10 420)" 000000
 check "button strip is 79 high" same "$(pixel 01-welcome 600 356)" 000000
 check "left strip is grey" same "$(pixel 01-welcome 2 300)" 888888
-check "page gradient starts grey" same "$(pixel 01-welcome 131 300)" 888888
+# The gradient's first colour goes to GradientFill as 136 x 255 per channel,
+# of which GDI keeps the high byte: 135.
+check "page gradient starts grey" same "$(pixel 01-welcome 131 300)" 878787
 check "page gradient ends near white" near_white "$(pixel 01-welcome 642 300)"
 check "top strip is 35 high" same "$(pixel 01-welcome 300 35)" "$(pixel 01-welcome 300 36)"
 
@@ -91,7 +93,8 @@ wait_for "$trace" "Aplikace byla úspěšně nainstalována." 60
 shot 05-done
 dialog_button 132              # "OK"
 shot 06-finish
-check "the progress bar's frame" same "$(pixel 06-finish 34 $((35 + 60 + 11)))" 000000
+check "the progress bar's frame" same "$(pixel 06-finish $((131 + 34)) $((35 + 60 + 11)))" 000000
+check "the progress bar full at the end" same "$(pixel 06-finish $((131 + 34 + 200)) $((35 + 60 + 11)))" "$(pixel 06-finish $((131 + 34 + 400)) $((35 + 60 + 11)))"
 click $FINISH_X $BUTTON_Y
 check "Finish ends the program" wait_exit 15
 check "dialogs in order" same "$(grep '^dialog' "$trace" | cut -d'|' -f3)" "Adresář neexistuje. Chcete jej vytvořit ?
@@ -128,7 +131,7 @@ rm -f "$trace"
 inst=$(make_installer damaged "AppTitle=Poškozený
 ")
 head -c 100 "$inst/SETUP.PKG" > "$inst/cut" && mv "$inst/cut" "$inst/SETUP.PKG"
-start_setup "$inst" "${ENVS[@]}"
+SETUP_NO_WINDOW=1 start_setup "$inst" "${ENVS[@]}"   # the message comes before the window
 wait_for "$trace" "Instalační soubory jsou poškozeny"
 shot 08-damaged
 check "damaged-package message" traced "$trace" "dialog|Chyba|Instalační soubory jsou poškozeny,\r\nnelze pokračovat v instalaci.|16|0"
