@@ -205,6 +205,30 @@ TEST_F(PageFlowTest, TheProposedFolder) {
     EXPECT_TRUE(Visible(3));
 }
 
+TEST_F(PageFlowTest, AnInstalledPohodaProposesItsFolder) {
+    // Written where a 32-bit POHODA writes it, and removed again.
+    const wchar_t* key = L"SOFTWARE\\StormWare\\Pohoda\\2009";
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &k,
+                              nullptr), ERROR_SUCCESS);
+    const std::wstring folder = os::Widen("C:\\Účetnictví\\POHODA");
+    RegSetValueExW(k, L"TargetDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+    struct Remove {
+        const wchar_t* key;
+        ~Remove() { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY, 0); }
+    } remove{key};
+
+    Package("AppTitle=Doplněk\nPOHODADIR= 1 \n");
+    MakeForm();
+    form_->FormShow(form_);
+    form_->Next_ButtonClick(form_);
+    form_->Next_ButtonClick(form_);
+    EXPECT_EQ(form_->Label2->Caption(), "Zadejte cílový adresář (adresář aplikace POHODA):");
+    EXPECT_EQ(form_->Edit1->Text(), "C:\\Účetnictví\\POHODA");
+}
+
 TEST_F(PageFlowTest, AMissingFolderIsCreatedOnRequestAndInstalled) {
     Package();
     MakeForm();
