@@ -23,21 +23,26 @@ std::string FindSetupValue(std::string_view text, std::string_view key) {
     const size_t eof = text.find('\x1A');
     if (eof != std::string_view::npos) text = text.substr(0, eof);
 
-    std::string result;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\r', pos);
-        const size_t lineEnd = end == std::string_view::npos ? text.size() : end;
-        const std::string_view line = text.substr(pos, lineEnd - pos);
-        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 &&
-            line[key.size()] == '=') {
-            result.assign(line.substr(key.size() + 1));
+    // The last line that starts with "key=" wins, so look from the end. A line
+    // starts the text or follows a CR, or the LF that belongs to a CR's line end
+    // (an LF right after a CR is never the start of a line).
+    const std::string pattern = std::string(key) + "=";
+    size_t at = text.size();
+    while (at > 0) {
+        const size_t found = text.rfind(pattern, at - 1);
+        if (found == std::string_view::npos) break;
+        const bool lineStart = found == 0 || (text[found - 1] == '\r' && text[found] != '\n') ||
+                               (text[found - 1] == '\n' && found >= 2 && text[found - 2] == '\r');
+        if (lineStart) {
+            const size_t valueStart = found + pattern.size();
+            const size_t end = text.find('\r', valueStart);
+            return std::string(text.substr(valueStart, end == std::string_view::npos ? std::string_view::npos
+                                                                                     : end - valueStart));
         }
-        if (end == std::string_view::npos) break;
-        pos = end + 1;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
+        if (found == 0) break;
+        at = found;
     }
-    return result;
+    return std::string();
 }
 
 namespace {
