@@ -42,7 +42,7 @@ rm -rf "$SHOTS"
 source tests/win/e2e/drive.sh
 trace=$out/dialogs.txt
 rm -f "$trace" && : > "$trace"
-dest=$WINEPREFIX/drive_c/Ukázkový doplněk
+dest="$WINEPREFIX/drive_c/Ukázkový doplněk"
 rm -rf "$dest"
 start_setup "$installer" SETUP_UI_TRACE="$(wine_path "$trace")" SETUP_TEST_CHILDLOG="$(wine_path "$out/children.txt")"
 shot 1-welcome
