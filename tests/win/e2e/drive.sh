@@ -81,4 +81,10 @@ stop_setup() {
 NEXT_X=$((236 + 43)); PREV_X=$((135 + 43)); STORNO_X=$((336 + 43)); FINISH_X=$((437 + 43)); BUTTON_Y=$((355 + 9 + 11))
 # The message dialog is centred over the window; its buttons sit 8 below the top of its bottom strip.
 DLG_X=$(((643 - 367) / 2)); DLG_Y=$(((434 - 130) / 2)); DLG_BUTTON_Y=$((DLG_Y + 92 + 8 + 11))
+# to_destination: from the welcome page over the licence (ticked by its label) to the destination page.
+to_destination() {
+    click $NEXT_X $BUTTON_Y
+    click $((131 + 32 + 20)) $((35 + 247 + 5))
+    click $NEXT_X $BUTTON_Y
+}
 dialog_button() { click $((DLG_X + $1 + 43)) $DLG_BUTTON_Y; }   # dialog_button LEFT_EDGE

@@ -148,9 +148,7 @@ POHODADIR=1
 ICON=0
 ")
 start_setup "$inst" "${ENVS[@]}"
-click $NEXT_X $BUTTON_Y
-click $((131 + 32 + 20)) $((35 + 247 + 5))
-click $NEXT_X $BUTTON_Y
+to_destination
 shot 09-pohoda-empty
 click $NEXT_X $BUTTON_Y
 wait_for "$trace" "Je nutno zadat cílový adresář!"
@@ -185,9 +183,7 @@ ICON=0
 ")
 sed -i 's/^\(File1=app.exe,(AppPath),,0,\)300000/\1300100/' "$inst/SETUP.LST"
 start_setup "$inst" "${ENVS[@]}"
-click $NEXT_X $BUTTON_Y
-click $((131 + 32 + 20)) $((35 + 247 + 5))
-click $NEXT_X $BUTTON_Y
+to_destination
 click $NEXT_X $BUTTON_Y
 wait_for "$trace" "Adresář neexistuje"
 dialog_button 78

@@ -66,6 +66,14 @@ protected:
         form_->Edit1->SetText(folder);
         shown_.clear();
     }
+    // The dialog shown as message `i`: header, text, icon kind and button set.
+    void ExpectShown(size_t i, const std::string& header, const std::string& text, int icon, int buttons) {
+        ASSERT_LT(i, shown_.size());
+        EXPECT_EQ(shown_[i].header, header);
+        EXPECT_EQ(shown_[i].text, text);
+        EXPECT_EQ(shown_[i].icon, icon);
+        EXPECT_EQ(shown_[i].buttons, buttons);
+    }
     bool Visible(int page) const { return form_->Page(page)->Visible(); }
     int VisiblePages() const {
         int n = 0;
@@ -118,10 +126,7 @@ TEST_F(PageFlowTest, ADamagedPackageEndsTheProgram) {
     MakeForm();
     form_->FormShow(form_);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].header, "Chyba");
-    EXPECT_EQ(shown_[0].text, "Instalační soubory jsou poškozeny,\r\nnelze pokračovat v instalaci.");
-    EXPECT_EQ(shown_[0].icon, 16);
-    EXPECT_EQ(shown_[0].buttons, 0);
+    ExpectShown(0, "Chyba", "Instalační soubory jsou poškozeny,\r\nnelze pokračovat v instalaci.", 16, 0);
     MSG m;
     EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
@@ -238,10 +243,7 @@ TEST_F(PageFlowTest, AMissingFolderIsCreatedOnRequestAndInstalled) {
     answers_ = {setup::mrNo};
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].header, "Setup");
-    EXPECT_EQ(shown_[0].text, "Adresář neexistuje. Chcete jej vytvořit ?");
-    EXPECT_EQ(shown_[0].icon, 0);
-    EXPECT_EQ(shown_[0].buttons, 4);
+    ExpectShown(0, "Setup", "Adresář neexistuje. Chcete jej vytvořit ?", 0, 4);
     EXPECT_EQ(form_->FPageIndex, 3);
     EXPECT_EQ(form_->Edit1->Text(), folder);
     EXPECT_FALSE(Exists(folder));
