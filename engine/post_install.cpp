@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <locale>
-#include <sstream>
+#include <cmath>
+#include <cstdlib>
 
 #include "../os/com.h"
 #include "../os/files.h"
@@ -83,7 +83,9 @@ bool TextToFloat(const std::string& text, char decimalSeparator, double& value) 
         while (i < n && text[i] >= '0' && text[i] <= '9') out += text[i++];
         return i - from;
     };
-    // Rebuilt in the classic form, so the conversion does not depend on the C locale.
+    // Rebuilt with "." as the separator: the program never leaves the "C"
+    // locale, where strtod reads exactly that. (A string stream would do the
+    // same but links the whole locale machinery: most of the installer's size.)
     std::string classic;
     skipBlanks();
     if (i < n && (text[i] == '+' || text[i] == '-')) classic += text[i++];
@@ -102,10 +104,10 @@ bool TextToFloat(const std::string& text, char decimalSeparator, double& value) 
     }
     skipBlanks();
     if (i != n) return false;
-    std::istringstream in(classic);
-    in.imbue(std::locale::classic());
-    double parsed = 0;
-    if (!(in >> parsed)) return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(classic.c_str(), &end);
+    // Too large is no number; too small reads as 0.
+    if (end != classic.c_str() + classic.size() || std::isinf(parsed)) return false;
     value = parsed;
     return true;
 }

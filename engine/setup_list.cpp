@@ -19,30 +19,72 @@ std::string InOutErrorText(int code) {
     }
 }
 
-std::string FindSetupValue(std::string_view text, std::string_view key) {
-    const size_t eof = text.find('\x1A');
-    if (eof != std::string_view::npos) text = text.substr(0, eof);
+namespace {
 
-    // The last line that starts with "key=" wins, so look from the end. A line
-    // starts the text or follows a CR, or the LF that belongs to a CR's line end
-    // (an LF right after a CR is never the start of a line).
-    const std::string pattern = std::string(key) + "=";
-    size_t at = text.size();
-    while (at > 0) {
-        const size_t found = text.rfind(pattern, at - 1);
-        if (found == std::string_view::npos) break;
-        const bool lineStart = found == 0 || (text[found - 1] == '\r' && text[found] != '\n') ||
-                               (text[found - 1] == '\n' && found >= 2 && text[found - 2] == '\r');
-        if (lineStart) {
-            const size_t valueStart = found + pattern.size();
-            const size_t end = text.find('\r', valueStart);
-            return std::string(text.substr(valueStart, end == std::string_view::npos ? std::string_view::npos
-                                                                                     : end - valueStart));
-        }
-        if (found == 0) break;
-        at = found;
+// Where the text ends: at the first Ctrl+Z, or at the end of the bytes. The
+// list is read and searched at every lookup, so this goes eight bytes at a time.
+size_t TextEnd(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    constexpr uint64_t kEof = 0x1Aull * kOnes;
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v ^= kEof;
+        if ((v - kOnes) & ~v & kHighs) break; // some byte of these eight is Ctrl+Z
     }
-    return std::string();
+    for (; i < n; ++i)
+        if (p[i] == '\x1A') return i;
+    return n;
+}
+
+bool StartsLine(std::string_view text, size_t at) {
+    // A line starts the text or follows a CR, or the LF that belongs to a CR's
+    // line end (an LF right after a CR is never the start of a line).
+    return at == 0 || (text[at - 1] == '\r' && text[at] != '\n') ||
+           (text[at - 1] == '\n' && at >= 2 && text[at - 2] == '\r');
+}
+
+// Where the last line starting with `pattern` starts, or npos. Searches from the
+// end with Horspool's skips taken leftwards: the window's leftmost byte says how
+// far the next window that could match lies.
+size_t FindLastLineStart(std::string_view text, std::string_view pattern) {
+    const size_t m = pattern.size();
+    if (m == 0 || m > text.size()) return std::string_view::npos;
+    size_t skip[256];
+    for (size_t& s : skip) s = m;
+    for (size_t k = m - 1; k >= 1; --k) skip[static_cast<unsigned char>(pattern[k])] = k;
+    const char* t = text.data();
+    const char* pat = pattern.data();
+    size_t at = text.size() - m;
+    for (;;) {
+        if (t[at] == pat[0]) {
+            size_t k = 1;
+            while (k < m && t[at + k] == pat[k]) ++k;
+            if (k == m && StartsLine(text, at)) return at;
+        }
+        const size_t s = skip[static_cast<unsigned char>(t[at])];
+        if (at < s) return std::string_view::npos;
+        at -= s;
+    }
+}
+
+} // namespace
+
+std::string FindSetupValue(std::string_view text, std::string_view key) {
+    text = text.substr(0, TextEnd(text));
+    // The last line that starts with "key=" wins, so look from the end.
+    std::string pattern;
+    pattern.reserve(key.size() + 1);
+    pattern.append(key).push_back('=');
+    const size_t found = FindLastLineStart(text, pattern);
+    if (found == std::string_view::npos) return std::string();
+    const size_t valueStart = found + pattern.size();
+    const size_t end = text.find('\r', valueStart);
+    return std::string(text.substr(valueStart, end == std::string_view::npos ? std::string_view::npos
+                                                                             : end - valueStart));
 }
 
 namespace {

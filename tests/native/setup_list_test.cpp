@@ -14,6 +14,14 @@ struct LookupCase {
     std::string expected;
 };
 
+// "FileN=..." lines for N from `first` to `last`.
+std::string ManyEntries(int first, int last) {
+    std::string lines;
+    for (int n = first; n <= last; ++n)
+        lines += "File" + std::to_string(n) + "=f" + std::to_string(n) + ".dll,(AppPath),,0,12\r\n";
+    return lines;
+}
+
 class ListLookup : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(ListLookup, FindsTheValueByTheListRules) {
@@ -45,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"empty file", "", "MDAC", ""},
         LookupCase{"key without = is no match", "MDAC\r\n", "MDAC", ""},
         LookupCase{"bytes are taken as they stand", "AppTitle=P\xF8\xEDklad\r\n", "AppTitle", "P\xF8\xEDklad"},
-        LookupCase{"empty lines are ignored", "\r\n\r\nMDAC=1\r\n\r\n", "MDAC", "1"}),
+        LookupCase{"empty lines are ignored", "\r\n\r\nMDAC=1\r\n\r\n", "MDAC", "1"},
+        LookupCase{"a later match inside a line is passed over", "File1=y\r\nXFile1=z\r\nA=File1=w\r\n", "File1",
+                   "y"},
+        LookupCase{"the first line of a long list", "File1=a\r\n" + ManyEntries(2, 500), "File1", "a"},
+        LookupCase{"Ctrl+Z far into a long list", ManyEntries(1, 300) + "\x1A" + "MDAC=1\r\n", "MDAC", ""}),
     [](const testing::TestParamInfo<LookupCase>& p) { return "case" + std::to_string(p.index); });
 
 TEST(IntegerRule, AcceptedForms) {

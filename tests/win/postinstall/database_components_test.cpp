@@ -252,6 +252,7 @@ TEST(TextToFloat, ReadsNumbersWithTheGivenSeparator) {
         {"3", ',', true, 3},         {".5", '.', true, 0.5},     {"5.", '.', true, 5},
         {"", '.', false, 0},         {".", '.', false, 0},       {"2.8.1", '.', false, 0},
         {"2e", '.', false, 0},       {"1 000", '.', false, 0},   {"2.8x", '.', false, 0},
+        {"1e999", '.', false, 0},    {"1e-999", '.', true, 0},   {"2.82", '.', true, 2.82},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " with " + c.separator);
