@@ -101,16 +101,17 @@ class Payload:
         self.src_digests = None
 
     def methods(self):
-        return ["a", "b"] + ([p[0] for p in PEERS] if self.peer else [])
+        return ["a", "b", "b+r"] + ([p[0] for p in PEERS] if self.peer else [])
 
     def command(self, method, tools, dest, keep=False):
         if method == "a":
             return ["wine", tools["engine"], win_path(self.pkg_dir), win_path(dest)] + (["--keep"] if keep else [])
         if method == "list":
             return ["wine", tools["engine"], "--list-only", win_path(self.pkg_dir)]
-        if method == "b":
+        if method in ("b", "b+r"):
+            reread = ["--reread", win_path(os.path.join(self.pkg_dir, "SETUP.LST"))] if method == "b+r" else []
             return ["wine", tools["limit"], win_path(os.path.join(self.pkg_dir, "SETUP.PKG")),
-                    win_path(os.path.join(self.dir, "limit.idx")), win_path(dest)]
+                    win_path(os.path.join(self.dir, "limit.idx")), win_path(dest)] + reread
         for key, _, compressor, flags in PEERS:
             if key == method:
                 return ["wine", os.path.join(self.dir, f"nsis-{compressor}.exe")] + flags + ["/S", "/D=" + win_path(dest)]
@@ -300,7 +301,10 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
         w(f"- {line}")
     w("\n(a) our engine (`bench_engine`: `InstallFiles` on a list and package made by `setuppkg`, fresh folders, "
       "no window); (b) the limit (`bench_limit`: inflate of the same stream in 64 KiB blocks, writes through a "
-      "61,440-byte buffer, names from an index read once); (c) NSIS installers of the same files "
+      "61,440-byte buffer, names from an index read once); (b+r) the limit for an installer that reads its "
+      "list anew at every lookup (`bench_limit --reread`: (b), plus opening `SETUP.LST`, reading it to the end "
+      "and closing it twice before each file, as `InstallFiles`' two walks over the entries must, "
+      "without searching it); (c) NSIS installers of the same files "
       "(`Target amd64-unicode`, run as `/S /D=...`). All run as x86_64 programs under one warm Wine prefix; "
       "within a round the order of the programs rotates.\n")
     w("Wall: seconds from starting `wine PROGRAM` to its end, as a user waits (median, with min–max). "
@@ -310,7 +314,7 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
       "PeakPagefileUsage (private bytes) read by the harness itself with GetProcessMemoryInfo. "
       "Inner: the harness's own timing of `InstallFiles` (a) or of the extraction (b), without the process start.\n")
 
-    names = {"a": "(a) engine", "b": "(b) limit"}
+    names = {"a": "(a) engine", "b": "(b) limit", "b+r": "(b+r) limit + list rereads"}
     names.update({k: f"(c) {label}" for k, label, _, _ in PEERS})
     for p in main_payloads:
         res = results[p.name]
@@ -329,12 +333,17 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
               f"{private} | {inner} |")
         a, bb = med(res["a"], "wall"), med(res["b"], "wall")
         a_inner, b_inner = med(res["a"], "inner_wall"), med(res["b"], "inner_wall")
+        br, br_inner = med(res["b+r"], "wall"), med(res["b+r"], "inner_wall")
         listing = med(res["list"], "inner_wall")
         target_ab = 1.10 if p.files <= 10 else 1.25
         target_ca = 2.3 if p.files <= 10 else 1.4
         w("")
         w(f"- (a)/(b) = {a / bb:.2f} (inner {a_inner / b_inner:.2f}); target at most {target_ab:.2f}: "
           + ("met" if a / bb <= target_ab else "**not met**"))
+        w(f"- (b+r)/(b) = {br / bb:.2f} (inner {br_inner / b_inner:.2f}): what opening, reading and closing the "
+          "list at every lookup costs by itself")
+        w(f"- (a)/(b+r) = {a / br:.2f} (inner {a_inner / br_inner:.2f}): the engine against the limit with those "
+          "rereads")
         for key, label, _, _ in PEERS:
             ratio = med(res[key], "wall") / a
             target = f"; target at least {target_ca}: " + ("met" if ratio >= target_ca else "**not met**") \
@@ -347,16 +356,18 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
     w(f"## Scaling: the same {scaling[0].total / MB:.0f} MB in more and more files\n")
     w("Time per file: the inner time over the number of files. List reading: the same two walks over "
       "`File1`, `File2`, ... that `InstallFiles` makes, timed alone (`bench_engine --list-only`).\n")
-    w("| files | runs | mean file size | (a) inner s | (a) µs a file | (b) µs a file | (a)/(b) inner | list reading s | list share of (a) |")
-    w("|---|---|---|---|---|---|---|---|---|")
+    w("| files | runs | mean file size | (a) inner s | (a) µs a file | (b) µs a file | (b+r) µs a file | (a)/(b) inner | (a)/(b+r) inner | list reading s | list share of (a) |")
+    w("|---|---|---|---|---|---|---|---|---|---|---|")
     per_file = {}
     for p in scaling:
         res = results[p.name]
         a_inner, b_inner = med(res["a"], "inner_wall"), med(res["b"], "inner_wall")
+        br_inner = med(res["b+r"], "inner_wall")
         listing = med(res["list"], "inner_wall")
         per_file[p.files] = a_inner / p.files
         w(f"| {p.files:,} | {len(res['a'])} | {p.total / p.files / 1000:,.1f} kB | {fmt_range([m['inner_wall'] for m in res['a']])} | "
-          f"{a_inner / p.files * 1e6:.0f} | {b_inner / p.files * 1e6:.0f} | {a_inner / b_inner:.2f} | "
+          f"{a_inner / p.files * 1e6:.0f} | {b_inner / p.files * 1e6:.0f} | {br_inner / p.files * 1e6:.0f} | "
+          f"{a_inner / b_inner:.2f} | {a_inner / br_inner:.2f} | "
           f"{listing:.3f} | {listing / a_inner * 100:.0f} % |")
     flat = [v for n, v in per_file.items() if 100 <= n <= 10000]
     spread = max(flat) / min(flat)

@@ -3,9 +3,13 @@
 // engine (64 KiB compressed blocks, 61,440-byte writes), but knows names and
 // sizes from a plain index read once, and does nothing else per file.
 //
-//   bench_limit PACKAGE INDEX DESTINATION
+//   bench_limit PACKAGE INDEX DESTINATION [--reread LIST]
 //
 // INDEX: one "SUBFOLDER NAME SIZE" line a file, in package order.
+// --reread: before each file, open LIST, read it to the end and close it,
+// twice (and twice more at the end), as an installation that reads its list
+// anew at every lookup must at least do; nothing is searched. This is the
+// limit for such an installer.
 #include <windows.h>
 #include <zlib.h>
 
@@ -38,7 +42,27 @@ std::vector<Item> ReadIndex(const wchar_t* path) {
     return items;
 }
 
-bool Extract(const wchar_t* packagePath, const std::vector<Item>& items, const std::wstring& destination) {
+// Opens the list, reads it to the end and closes it; false when that fails.
+bool ReadWhole(const wchar_t* path, std::vector<char>& buffer) {
+    HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(f, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got < buffer.size()) break;
+        buffer.resize(buffer.size() * 2); // read again from the start into the larger buffer
+        SetFilePointer(f, 0, nullptr, FILE_BEGIN);
+    }
+    CloseHandle(f);
+    return ok;
+}
+
+bool Extract(const wchar_t* packagePath, const std::vector<Item>& items, const std::wstring& destination,
+             const wchar_t* rereadList) {
     HANDLE package = CreateFileW(packagePath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (package == INVALID_HANDLE_VALUE) return false;
@@ -47,7 +71,12 @@ bool Extract(const wchar_t* packagePath, const std::vector<Item>& items, const s
     inflateInit(&z);
     bool ok = true;
     std::wstring folder;
+    std::vector<char> listBuffer(1 << 16);
     for (const Item& item : items) {
+        if (rereadList && !(ReadWhole(rereadList, listBuffer) && ReadWhole(rereadList, listBuffer))) {
+            ok = false;
+            break;
+        }
         if (item.folder != folder) {
             folder = item.folder;
             CreateDirectoryW((destination + L"\\" + folder).c_str(), nullptr);
@@ -77,6 +106,7 @@ bool Extract(const wchar_t* packagePath, const std::vector<Item>& items, const s
         CloseHandle(out);
         if (!ok) break;
     }
+    if (ok && rereadList) ok = ReadWhole(rereadList, listBuffer) && ReadWhole(rereadList, listBuffer);
     inflateEnd(&z);
     CloseHandle(package);
     return ok;
@@ -85,8 +115,9 @@ bool Extract(const wchar_t* packagePath, const std::vector<Item>& items, const s
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) {
-        std::fputs("usage: bench_limit PACKAGE INDEX DESTINATION\n", stderr);
+    const bool reread = argc == 6 && std::wstring(argv[4]) == L"--reread";
+    if (argc != 4 && !reread) {
+        std::fputs("usage: bench_limit PACKAGE INDEX DESTINATION [--reread LIST]\n", stderr);
         return 2;
     }
     const std::vector<Item> items = ReadIndex(argv[2]);
@@ -95,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     bench::Stopwatch watch;
-    const bool ok = Extract(argv[1], items, argv[3]);
+    const bool ok = Extract(argv[1], items, argv[3], reread ? argv[5] : nullptr);
     bench::PrintResult(ok, watch, ("files=" + std::to_string(items.size())).c_str());
     return ok ? 0 : 1;
 }
