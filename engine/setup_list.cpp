@@ -21,23 +21,41 @@ std::string InOutErrorText(int code) {
 
 namespace {
 
-// Where the text ends: at the first Ctrl+Z, or at the end of the bytes. The
-// list is read and searched at every lookup, so this goes eight bytes at a time.
+// The list is read and searched at every lookup, so its bytes are looked at
+// eight at a time: the high bit of each byte of the result is set where `word`
+// holds the byte repeated in `copies`, and no other bit is.
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t Copies(unsigned char c) { return 0x0101010101010101ull * c; }
+
+uint64_t EqualBytes(uint64_t word, uint64_t copies) {
+    const uint64_t x = word ^ copies;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Where the text ends: at the first Ctrl+Z, or at the end of the bytes.
 size_t TextEnd(std::string_view text) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    constexpr uint64_t kEof = 0x1Aull * kOnes;
     const char* p = text.data();
     const size_t n = text.size();
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        v ^= kEof;
-        if ((v - kOnes) & ~v & kHighs) break; // some byte of these eight is Ctrl+Z
-    }
+    while (i + 8 <= n && !EqualBytes(Load8(p + i), Copies(0x1A))) i += 8;
     for (; i < n; ++i)
         if (p[i] == '\x1A') return i;
     return n;
+}
+
+// The last `c` in p[0, end), or npos.
+size_t FindLastByte(const char* p, size_t end, char c) {
+    const uint64_t copies = Copies(static_cast<unsigned char>(c));
+    while (end >= 8 && !EqualBytes(Load8(p + end - 8), copies)) end -= 8;
+    while (end > 0)
+        if (p[--end] == c) return end;
+    return std::string_view::npos;
 }
 
 bool StartsLine(std::string_view text, size_t at) {
@@ -47,27 +65,22 @@ bool StartsLine(std::string_view text, size_t at) {
            (text[at - 1] == '\n' && at >= 2 && text[at - 2] == '\r');
 }
 
-// Where the last line starting with `pattern` starts, or npos. Searches from the
-// end with Horspool's skips taken leftwards: the window's leftmost byte says how
-// far the next window that could match lies.
-size_t FindLastLineStart(std::string_view text, std::string_view pattern) {
-    const size_t m = pattern.size();
-    if (m == 0 || m > text.size()) return std::string_view::npos;
-    size_t skip[256];
-    for (size_t& s : skip) s = m;
-    for (size_t k = m - 1; k >= 1; --k) skip[static_cast<unsigned char>(pattern[k])] = k;
-    const char* t = text.data();
-    const char* pat = pattern.data();
-    size_t at = text.size() - m;
+// Where the last line starting with `key` and "=" starts, or npos. Every "="
+// from the end is taken as the one after the key (most lines hold just one),
+// so the text is crossed at eight bytes a step between candidates.
+size_t FindLastKeyLine(std::string_view text, std::string_view key) {
+    const size_t m = key.size();
+    size_t end = text.size();
     for (;;) {
-        if (t[at] == pat[0]) {
-            size_t k = 1;
-            while (k < m && t[at + k] == pat[k]) ++k;
+        const size_t equals = FindLastByte(text.data(), end, '=');
+        if (equals == std::string_view::npos) return equals;
+        if (equals >= m) {
+            const size_t at = equals - m;
+            size_t k = 0;
+            while (k < m && text[at + k] == key[k]) ++k;
             if (k == m && StartsLine(text, at)) return at;
         }
-        const size_t s = skip[static_cast<unsigned char>(t[at])];
-        if (at < s) return std::string_view::npos;
-        at -= s;
+        end = equals;
     }
 }
 
@@ -76,12 +89,9 @@ size_t FindLastLineStart(std::string_view text, std::string_view pattern) {
 std::string FindSetupValue(std::string_view text, std::string_view key) {
     text = text.substr(0, TextEnd(text));
     // The last line that starts with "key=" wins, so look from the end.
-    std::string pattern;
-    pattern.reserve(key.size() + 1);
-    pattern.append(key).push_back('=');
-    const size_t found = FindLastLineStart(text, pattern);
+    const size_t found = FindLastKeyLine(text, key);
     if (found == std::string_view::npos) return std::string();
-    const size_t valueStart = found + pattern.size();
+    const size_t valueStart = found + key.size() + 1;
     const size_t end = text.find('\r', valueStart);
     return std::string(text.substr(valueStart, end == std::string_view::npos ? std::string_view::npos
                                                                              : end - valueStart));
