@@ -140,11 +140,14 @@ class Runner:
     def __init__(self, tools):
         self.tools = tools
         self.server = wineserver_pid()
+        self.retried = 0
         if self.server is None:
             raise SystemExit("no wineserver runs for this prefix; start bench/run.sh")
 
-    def run(self, cmd, dest=None, fresh=True):
-        """Runs one program under Wine; returns its measurements."""
+    def run(self, cmd, dest=None, fresh=True, retries=0):
+        """Runs one program under Wine; returns its measurements. A failed run
+        is repeated up to `retries` times (for the peer only: NSIS under Wine
+        now and then ends with status 1 and no word of why)."""
         if dest and fresh:
             shutil.rmtree(dest, ignore_errors=True)
             os.makedirs(dest)
@@ -157,6 +160,10 @@ class Runner:
             wall = time.perf_counter() - t0
             server = process_cpu_seconds(self.server) - server0
             user, system, maxrss = timing.read().split()[-3:]
+        if p.returncode != 0 and retries > 0:
+            log(f"  {os.path.basename(cmd[1])} ended with {p.returncode}; run again")
+            self.retried += 1
+            return self.run(cmd, dest, fresh, retries - 1)
         if p.returncode != 0:
             raise SystemExit(f"{' '.join(cmd)} failed ({p.returncode}):\n{p.stdout.decode()}{p.stderr.decode()}")
         m = {"wall": wall, "cpu": float(user) + float(system), "server_cpu": server, "hwm": int(maxrss) * 1024}
@@ -235,7 +242,7 @@ def main():
     log("warming up")
     for method in payloads[0].methods():
         runner.run(payloads[0].command(method, tools, os.path.join(payloads[0].out, method)),
-                   os.path.join(payloads[0].out, method))
+                   os.path.join(payloads[0].out, method), retries=2 if method.startswith("c") else 0)
 
     results = {p.name: {m: [] for m in p.methods() + ["list"]} for p in payloads}
     for r in range(args.rounds):
@@ -247,7 +254,7 @@ def main():
             k = r % len(methods)
             for method in methods[k:] + methods[:k]:
                 dest = os.path.join(p.out, method)
-                m = runner.run(p.command(method, tools, dest), dest)
+                m = runner.run(p.command(method, tools, dest), dest, retries=2 if method.startswith("c") else 0)
                 if r == 0:
                     p.check(dest, method)
                 shutil.rmtree(dest, ignore_errors=True)
@@ -276,7 +283,7 @@ def main():
         label, path = item.split("=", 1)
         sizes.append((label, os.path.getsize(path)))
 
-    text = report(args, started, machine, main_payloads, scaling, results, memory, sizes)
+    text = report(args, started, machine, main_payloads, scaling, results, memory, sizes, runner.retried)
     print(text)
     if args.doc != "-":
         os.makedirs(os.path.dirname(os.path.abspath(args.doc)), exist_ok=True)
@@ -289,7 +296,7 @@ def med(ms, key):
     return statistics.median(m[key] for m in ms)
 
 
-def report(args, started, machine, main_payloads, scaling, results, memory, sizes):
+def report(args, started, machine, main_payloads, scaling, results, memory, sizes, retried):
     out = []
     w = out.append
     w("# Extraction benchmark\n")
@@ -306,7 +313,8 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
       "and closing it twice before each file, as `InstallFiles`' two walks over the entries must, "
       "without searching it); (c) NSIS installers of the same files "
       "(`Target amd64-unicode`, run as `/S /D=...`). All run as x86_64 programs under one warm Wine prefix; "
-      "within a round the order of the programs rotates.\n")
+      "within a round the order of the programs rotates."
+      + (f" NSIS runs that ended with an error and were run again: {retried}." if retried else "") + "\n")
     w("Wall: seconds from starting `wine PROGRAM` to its end, as a user waits (median, with min–max). "
       "MB/s: payload bytes (10^6) over the median wall. CPU: the Wine process's user+system seconds, and the "
       "wineserver's CPU seconds during the run. Peak memory: the Linux process's peak resident set "
