@@ -323,6 +323,7 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
       "Inner: the harness's own timing of `InstallFiles` (a) or of the extraction (b), without the process start.\n")
 
     names = {"a": "(a) engine", "b": "(b) limit", "b+r": "(b+r) limit + list rereads"}
+    floors = {}
     names.update({k: f"(c) {label}" for k, label, _, _ in PEERS})
     for p in main_payloads:
         res = results[p.name]
@@ -343,6 +344,8 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
         a_inner, b_inner = med(res["a"], "inner_wall"), med(res["b"], "inner_wall")
         br, br_inner = med(res["b+r"], "wall"), med(res["b+r"], "inner_wall")
         listing = med(res["list"], "inner_wall")
+        lookups = res["list"][0]["inner_lookups"]
+        floors[p.name] = ((br_inner - b_inner) / lookups, br_inner / b_inner, a_inner / br_inner, lookups)
         target_ab = 1.10 if p.files <= 10 else 1.25
         target_ca = 2.3 if p.files <= 10 else 1.4
         w("")
@@ -400,6 +403,25 @@ def report(args, started, machine, main_payloads, scaling, results, memory, size
         for label, size in sizes:
             w(f"| {label} | {size:,} |")
         w("")
+
+    many = next((p for p in main_payloads if p.files > 10), None)
+    if many:
+        per_lookup, floor, against, lookups = floors[many.name]
+        w("## Reading the figures\n")
+        w("- Every lookup in the list opens `SETUP.LST`, reads it to the end and closes it, and an installation "
+          f"looks every entry up twice: {int(lookups):,} opens of the list for the {many.files:,} files of "
+          f"\"{many.name}\". Under Wine an open and a close are round trips to the wineserver, which a program cannot "
+          f"avoid; (b+r) pays just them and the reading, with no search, and comes to {per_lookup * 1e6:.0f} µs "
+          f"a lookup here. That alone makes the least possible time {floor:.2f} times (b)'s, so the target of at "
+          f"most 1.25 for (a)/(b) on \"{many.name}\" lies below what an installer that rereads its list can reach "
+          f"on this machine. Against that floor (a) stands at {against:.2f}.")
+        w("- The list grows with the number of files (about 40 bytes an entry), so in the scaling series each "
+          "lookup reads and searches more: the rise of (a)/(b+r) from 1,000 files on is the search through the "
+          "longer list, done anew at every lookup.")
+        w("- A lookup finds the last line for its key by going from the end of the list to each \"=\" in turn, "
+          "eight bytes at a step, and compares the key only there; the end of the text (the first Ctrl+Z) is found "
+          "the same way. The package is read in 64 KiB blocks and inflated straight into the 61,440-byte buffer "
+          "that is written out; the list's read buffer is kept between lookups, so a lookup allocates no block the size of the list.\n")
 
     w("## How it is run\n")
     w("`bench/run.sh` (as root: it installs `nsis` and `time` with apt-get when they are missing) builds "
