@@ -204,8 +204,7 @@ TEST_F(PageFlowTest, TheProposedFolder) {
     EXPECT_EQ(form_->Edit1->Text(), "");
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, "Je nutno zadat cílový adresář!");
-    EXPECT_EQ(shown_[0].icon, 48);
+    ExpectShown(0, "Setup", "Je nutno zadat cílový adresář!", 48, 0);
     EXPECT_EQ(form_->FPageIndex, 3);
     EXPECT_TRUE(Visible(3));
 }
@@ -252,8 +251,7 @@ TEST_F(PageFlowTest, AMissingFolderIsCreatedOnRequestAndInstalled) {
     answers_ = {setup::mrYes};
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].text, "Aplikace byla úspěšně nainstalována.");
-    EXPECT_EQ(shown_[1].icon, 0);
+    ExpectShown(1, "Setup", "Aplikace byla úspěšně nainstalována.", 0, 0);
     EXPECT_EQ(ReadFileBytes(folder + "\\app.exe"), "program");
     EXPECT_EQ(ReadFileBytes(folder + "\\doc\\readme.txt"), "čti");
     EXPECT_TRUE(Visible(4));
@@ -269,8 +267,7 @@ TEST_F(PageFlowTest, FoldersThatCannotBeMadeAndBlankNames) {
     answers_ = {setup::mrYes};
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].text, "Adresář neexistuje a nelze jej vytvořit.");
-    EXPECT_EQ(shown_[1].icon, 48);
+    ExpectShown(1, "Setup", "Adresář neexistuje a nelze jej vytvořit.", 48, 0);
     EXPECT_EQ(form_->FPageIndex, 3);
 
     shown_.clear();
@@ -278,7 +275,7 @@ TEST_F(PageFlowTest, FoldersThatCannotBeMadeAndBlankNames) {
     answers_ = {setup::mrNo};
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, "Adresář neexistuje. Chcete jej vytvořit ?");
+    ExpectShown(0, "Setup", "Adresář neexistuje. Chcete jej vytvořit ?", 0, 4);
 }
 
 TEST_F(PageFlowTest, AFailedInstallationLeavesOnlyFinish) {
@@ -291,9 +288,7 @@ TEST_F(PageFlowTest, AFailedInstallationLeavesOnlyFinish) {
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_EQ(shown_[0].header, "Kritická chyba");
-    EXPECT_EQ(shown_[1].header, "Setup");
-    EXPECT_EQ(shown_[1].text, "Aplikace nebyla nainstalována z důvodu kritické chyby.");
-    EXPECT_EQ(shown_[1].icon, 16);
+    ExpectShown(1, "Setup", "Aplikace nebyla nainstalována z důvodu kritické chyby.", 16, 0);
     ExpectButtons(false, false, false, true);
 }
 
@@ -316,7 +311,7 @@ TEST_F(PageFlowTest, AnUncaughtErrorLeavesTheRunOnPageFourAndAllowsAnotherTry) {
     answers_ = {setup::mrYes};
     form_->Next_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].text, "Aplikace byla úspěšně nainstalována.");
+    ExpectShown(1, "Setup", "Aplikace byla úspěšně nainstalována.", 0, 0);
     EXPECT_EQ(ReadFileBytes(target_ / "app.exe"), "program");
 }
 
@@ -328,9 +323,7 @@ TEST_F(PageFlowTest, StornoAsksFirst) {
     answers_ = {setup::mrCancel};
     form_->Storno_ButtonClick(form_);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, "Opravdu chcete ukončit instalaci ?");
-    EXPECT_EQ(shown_[0].icon, 48);
-    EXPECT_EQ(shown_[0].buttons, 1);
+    ExpectShown(0, "Setup", "Opravdu chcete ukončit instalaci ?", 48, 1);
     EXPECT_TRUE(form_->Visible());
     answers_ = {setup::mrOk};
     form_->Storno_ButtonClick(form_);
@@ -350,8 +343,7 @@ TEST_F(PageFlowTest, TheBrowseButton) {
     answers_ = {setup::mrCancel};
     form_->DestinationFolderButtonClick(form_);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, "Adresář neexistuje. Chcete jej vytvořit ?");
-    EXPECT_EQ(shown_[0].buttons, 1);
+    ExpectShown(0, "Setup", "Adresář neexistuje. Chcete jej vytvořit ?", 0, 1);
     EXPECT_FALSE(Exists(picked_));
     answers_ = {setup::mrOk};
     form_->DestinationFolderButtonClick(form_);
@@ -363,9 +355,7 @@ TEST_F(PageFlowTest, TheBrowseButton) {
     answers_ = {setup::mrOk};
     form_->DestinationFolderButtonClick(form_);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].text, "Adresář nelze vytvořit.");
-    EXPECT_EQ(shown_[1].icon, 48);
-    EXPECT_EQ(shown_[1].buttons, 1);
+    ExpectShown(1, "Setup", "Adresář nelze vytvořit.", 48, 1);
 
     shown_.clear();
     picked_.clear();
